@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -331,9 +332,11 @@ TEST_F(Download, UnreachableAndSilentServers) {
     closed->SetTargetDir(Folder.path());
     Add("/silent/quiet.bin");
     ASSERT_TRUE(RunToEnd(Transfer, Recorder));
-    EXPECT_EQ(Recorder.Events,
-              QStringList({"FileStart 0", "URLNotFound " + closed->URL(), "FileDone 0", "FileStart 1",
-                           "URLNotFound " + Server.Url("/silent/quiet.bin"), "FileDone 1", "CopyDone"}));
+    EXPECT_EQ(
+        Recorder.Events,
+        QStringList({"FileStart 0", "URLNotFound " + closed->URL(), "FileDone 0", "FileStart 1",
+                     "Error 12002", "ErrorInfo 12002 No data moved for 1 seconds", "FileDone 1", "CopyDone"}))
+        << "a server that answers nothing breaks the time limit; only one never reached is not found";
     EXPECT_TRUE(Files().isEmpty());
 }
 
@@ -446,4 +449,81 @@ TEST_F(Download, AFailingHandlerIsShownAndTheRunGoesOn) {
     EXPECT_TRUE(QFile::exists(Target("a.bin")));
     EXPECT_TRUE(QFile::exists(Target("b.bin")));
     SetDialogs(std::move(previous));
+}
+
+TEST_F(Download, RedirectsWithoutAPlaceOrWithoutEnd) {
+    WriteFile(Target("nowhere.bin"), "old");
+    Add("/nolocation/nowhere.bin");
+    Add("/redirects/6/data/10/loop.bin");
+    Add("/redirects/5/data/10/fine.bin");
+    ASSERT_TRUE(RunToEnd(Transfer, Recorder));
+    EXPECT_EQ(
+        Recorder.Only("ErrorInfo"),
+        QStringList({"ErrorInfo 302 Returned http error code 302: the redirection names no usable Location",
+                     "ErrorInfo 12156 Maximum (5) redirects followed"}));
+    EXPECT_EQ(Recorder.Only("Error"), QStringList({"Error 302", "Error 12156"}));
+    EXPECT_EQ(ReadFile(Target("nowhere.bin")), "old");
+    EXPECT_EQ(ReadFile(Target("fine.bin")), Pattern(10)) << "five redirects are still followed";
+    EXPECT_EQ(Files(), QStringList({"fine.bin", "nowhere.bin"}));
+}
+
+TEST_F(Download, AnswersThatNeverEndOrBarelyMove) {
+    for (const QString name : {"chunked.bin", "trickle.bin", "headers.bin"})
+        WriteFile(Target(name), "old " + name.toUtf8());
+    Transfer.SetMaxFileSize(3 * 1024 * 1024);
+    Transfer.SetLowSpeedLimit(300);
+    Transfer.SetLowSpeedTime(2);
+    Add("/chunked/chunked.bin");
+    Add("/trickle/0.2/trickle.bin"); // five bytes a second: never silent, far too slow
+    Add("/headers/headers.bin");
+    ASSERT_TRUE(RunToEnd(Transfer, Recorder, 120));
+    const QStringList infos = Recorder.Only("ErrorInfo");
+    ASSERT_EQ(infos.size(), 3) << infos.join('\n').toStdString();
+    EXPECT_EQ(infos[0], "ErrorInfo 13063 Maximum file size exceeded");
+    EXPECT_TRUE(infos[1].startsWith("ErrorInfo 12002 Operation too slow")) << infos[1].toStdString();
+    EXPECT_EQ(infos[2], "ErrorInfo 13023 The server's answer has more than 64 KB of headers");
+    EXPECT_LE(Recorder.Only("Progress").filter(QRegularExpression("^Progress 1 ")).size(), 3 * 256);
+    for (const QString name : {"chunked.bin", "trickle.bin", "headers.bin"})
+        EXPECT_EQ(ReadFile(Target(name)), "old " + name.toUtf8());
+    EXPECT_EQ(Files().size(), 3) << "no temporary file is left";
+}
+
+TEST_F(Download, PasswordsInAddressesAreNeverShown) {
+    QStringList shown;
+    Transfer.LoginPrompt = [&](const QString& caption, QString&, QString&) {
+        shown << caption;
+        return false;
+    };
+    Transfer.OnCopyProgress = [&](TFileTransfer* sender, int, std::uint32_t, std::uint32_t) {
+        shown << sender->FileLabel()->text() << sender->Dialog()->windowTitle();
+    };
+    Transfer.SetShowCompletion(true);
+    const QString withPassword = QStringLiteral("http://ann:item-s3cret@127.0.0.1:%1");
+    Add({})->SetURL(withPassword.arg(Server.Port()) + "/data/10/a.bin");
+    Add({})->SetURL(withPassword.arg(Server.Port()) + "/auth/x/y/10/asked.bin");
+    Transfer.Items()[1]->SetAuthenticate(waAuto);
+    Add({})->SetURL(withPassword.arg(ClosedPort()) + "/x/gone.bin");
+    ASSERT_TRUE(RunToEnd(Transfer, Recorder));
+    shown << Recorder.Events;
+    EXPECT_EQ(ReadFile(Target("a.bin")), Pattern(10));
+
+    Recorder.Events.clear();
+    Transfer.Items().Clear();
+    Transfer.SetProxy(QStringLiteral("127.0.0.1:%1").arg(ClosedPort()));
+    Transfer.SetProxyUserID("proxyuser");
+    Transfer.SetProxyPassword("proxy-s3cret");
+    Add("/data/10/proxied.bin");
+    ASSERT_TRUE(RunToEnd(Transfer, Recorder));
+    shown << Recorder.Events;
+
+    const QStringList notFound = shown.filter(QRegularExpression("^URLNotFound "));
+    ASSERT_EQ(notFound.size(), 2);
+    for (const QString& line : notFound)
+        EXPECT_TRUE(line.startsWith("URLNotFound http://***@127.0.0.1:")) << line.toStdString();
+    EXPECT_EQ(shown.filter("Connect to ").size(), 1);
+    EXPECT_EQ(shown.filter(QRegularExpression(" a\\.bin from 127\\.0\\.0\\.1:\\d+$")).size(), 2);
+    for (const QString& text : shown) {
+        EXPECT_FALSE(text.contains("s3cret")) << text.toStdString();
+        EXPECT_FALSE(text.contains("proxyuser")) << text.toStdString();
+    }
 }
